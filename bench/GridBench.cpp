@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/GridColors.h"
-#include "display/GridModel.h"
+#include "grid/GridModel.h"
 #include "display/SpotGrid.h"
 #include "spots/SpotTable.h"
 

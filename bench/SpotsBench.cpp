@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "display/GridModel.h"
+#include "grid/GridModel.h"
 #include "platform/NumberText.h"
 #include "spots/AlertPlayer.h"
 #include "spots/MemberTable.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/GridModel.h"
+#include "grid/GridModel.h"
 #include "display/SpotGrid.h"
 #include "platform/NumberText.h"
 #include "spots/ReceivedText.h"

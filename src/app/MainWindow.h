@@ -13,7 +13,7 @@
 #include "app/FormEnvironment.h"
 #include "app/PaintPacer.h"
 #include "app/QtWindowServices.h"
-#include "display/GridModel.h"
+#include "grid/GridModel.h"
 #include "net/AntiFreeze.h"
 #include "settings/DecimalMark.h"
 #include "settings/ServerList.h"

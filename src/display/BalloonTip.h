@@ -5,7 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "display/CellTip.h"
+#include "grid/CellTip.h"
 
 namespace skimby {
 

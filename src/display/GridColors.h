@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QPalette>
 
-#include "display/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace skimby {
 

@@ -13,7 +13,7 @@
 
 #include "display/CellLayout.h"
 #include "display/GridFonts.h"
-#include "display/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace skimby {
 

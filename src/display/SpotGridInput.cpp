@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 
 #include "display/BalloonTip.h"
-#include "display/CellTip.h"
+#include "grid/CellTip.h"
 #include "display/SpotGrid.h"
 
 namespace skimby {

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 
 #include "display/GridColors.h"
-#include "display/NumberTest.h"
+#include "grid/NumberTest.h"
 #include "display/SpotGrid.h"
 #include "platform/NumberText.h"
 

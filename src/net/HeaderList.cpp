@@ -1,6 +1,6 @@
 #include "net/HeaderList.h"
 
-#include "net/AsciiText.h"
+#include "platform/AsciiText.h"
 
 namespace skimby {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "net/AsciiText.h"
+#include "platform/AsciiText.h"
 #include "net/DecimalText.h"
 #include "platform/Exception.h"
 

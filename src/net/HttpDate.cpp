@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "net/AsciiText.h"
+#include "platform/AsciiText.h"
 
 namespace skimby {
 

@@ -1,9 +1,7 @@
 #include "net/TcpClient.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "net/NetErrors.h"
+#include "platform/AsciiText.h"
 #include "platform/SocketStack.h"
 
 namespace skimby {
@@ -14,10 +12,7 @@ bool IsDottedQuad(const std::string& text) {
 }
 
 std::string LookUpHost(const std::string& name) {
-    std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (upper == "LOCALHOST") return "127.0.0.1";
+    if (EqualIgnoringCase(name, "localhost")) return "127.0.0.1";
     if (IsDottedQuad(name)) return name;
     std::string address = TSocketStack::GetHostByName(name);
     if (address.empty()) throw ESocketError(TSocketStack::LastError());

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "display/GridModel.h"
+#include "grid/GridModel.h"
 #include "spots/AlertPlayer.h"
 #include "spots/MemberTable.h"
 #include "spots/SpotLine.h"

@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 
 #include "display/CellLayout.h"
-#include "display/CellTip.h"
-#include "display/NumberTest.h"
+#include "grid/CellTip.h"
+#include "grid/NumberTest.h"
 #include "support/QtTestApp.h"
 
 namespace skimby {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "display/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace skimby {
 

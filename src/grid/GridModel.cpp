@@ -1,4 +1,4 @@
-#include "display/GridModel.h"
+#include "grid/GridModel.h"
 
 #include <algorithm>
 

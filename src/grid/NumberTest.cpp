@@ -1,4 +1,4 @@
-#include "display/NumberTest.h"
+#include "grid/NumberTest.h"
 
 #include <cstddef>
 

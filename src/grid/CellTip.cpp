@@ -1,4 +1,4 @@
-#include "display/CellTip.h"
+#include "grid/CellTip.h"
 
 #include <algorithm>
 
