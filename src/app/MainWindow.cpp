@@ -14,6 +14,7 @@
 #include "app/CallsignDialog.h"
 #include "app/Controls.h"
 #include "app/MessageText.h"
+#include "app/OptionsMenu.h"
 #include "display/SpotGrid.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLocation.h"
@@ -119,6 +120,7 @@ void TForm1::BuildControls() {
     CheckBox2->setChecked(false);
 
     SpotGrid1 = new TSpotGrid(Model, this);
+    OptionsMenu = new TOptionsMenu(*SpotGrid1);
     StatusBar1 = new TStatusBar({150, 120}, this);
 
     setTabOrder(Button1, ComboBox1);
@@ -177,6 +179,8 @@ void TForm1::FormCreate() {
     DecimalMark.Set();
     FolderName = Environment.ProgramFolder ? Environment.ProgramFolder() : std::string();
     SettingsPath = SettingsFileName(FolderName);
+    // Before anything can fail, so the options hold even without a server list.
+    Options = LoadOptions(SettingsPath);
     // Played whatever the "Sound" box shows, and waited for.
     Player.SetWaveName(FolderName + "x.wav");
     Player.Play();
@@ -209,6 +213,7 @@ void TForm1::showEvent(QShowEvent* e) {
 void TForm1::FormClose() {
     if (Telnet1 && Telnet1->IsOpen()) Telnet1->Close();
     SaveSettings(*this, SettingsPath);
+    SaveOptions(Options, SettingsPath);
     DecimalMark.Restore();
 }
 

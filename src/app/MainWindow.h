@@ -16,6 +16,7 @@
 #include "grid/GridModel.h"
 #include "net/AntiFreeze.h"
 #include "settings/DecimalMark.h"
+#include "settings/Options.h"
 #include "settings/ServerList.h"
 #include "settings/SettingsWindow.h"
 #include "spots/AlertPlayer.h"
@@ -32,6 +33,7 @@ namespace skimby {
 
 class TCallsign;
 class TMouseUpCheckBox;
+class TOptionsMenu;
 class TPanel;
 class TSpotGrid;
 class TStatusBar;
@@ -113,6 +115,11 @@ class TForm1 : public QWidget, public TSettingsWindow, public TStatusPanel {
     TMouseUpCheckBox* CheckBox2;
     TSpotGrid* SpotGrid1;
     TStatusBar* StatusBar1;
+
+    // Skimby's own options, read at start and written at close with the
+    // settings, and the grid's menu that changes them.
+    TOptions Options;
+    TOptionsMenu* OptionsMenu;
 
   protected:
     bool event(QEvent* e) override;
