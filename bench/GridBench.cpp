@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "display/GridColors.h"
-#include "grid/GridModel.h"
 #include "display/SpotGrid.h"
+#include "grid/GridModel.h"
 #include "spots/SpotTable.h"
 
 namespace skimby {

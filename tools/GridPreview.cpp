@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "grid/GridModel.h"
 #include "display/SpotGrid.h"
+#include "grid/GridModel.h"
 #include "platform/NumberText.h"
 #include "spots/ReceivedText.h"
 

@@ -8,8 +8,8 @@
 #include <QWheelEvent>
 
 #include "display/BalloonTip.h"
-#include "grid/CellTip.h"
 #include "display/SpotGrid.h"
+#include "grid/CellTip.h"
 
 namespace skimby {
 namespace {

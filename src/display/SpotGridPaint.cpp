@@ -6,8 +6,8 @@
 #include <QScrollBar>
 
 #include "display/GridColors.h"
-#include "grid/NumberTest.h"
 #include "display/SpotGrid.h"
+#include "grid/NumberTest.h"
 #include "platform/NumberText.h"
 
 namespace skimby {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/AsciiText.h"
 #include "net/DecimalText.h"
+#include "platform/AsciiText.h"
 #include "platform/Exception.h"
 
 namespace skimby {
