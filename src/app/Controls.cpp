@@ -49,19 +49,34 @@ void TStatusBar::SetPanelText(int panel, const QString& text) {
     update(PanelRect(panel));
 }
 
+void TStatusBar::SetOptionText(const QString& text) {
+    if (Option == text) return;
+    Option = text;
+    update(OptionRect());
+}
+
+QRect TStatusBar::OptionRect() const {
+    const QRect last = PanelRect(PanelCount - 1);
+    const int left = last.right() + 3;
+    const int right = Grip->isVisible() ? Grip->x() - 1 : width() - 1;
+    return QRect(QPoint(left, last.top()), QPoint(std::max(left, right), last.bottom()));
+}
+
 void TStatusBar::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setFont(font());
-    for (int i = 0; i < PanelCount; ++i) {
-        const QRect r = PanelRect(i);
-        if (!r.intersects(e->rect())) continue;
-        qDrawShadePanel(&p, r, palette(), /*sunken=*/true, 1);
-        const QRect textArea = r.adjusted(TextIndent, 1, -1, -1);
-        p.setClipRect(textArea);
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Texts[i]);
-        p.setClipping(false);
-    }
+    for (int i = 0; i < PanelCount; ++i) DrawPanel(p, PanelRect(i), Texts[i], e->rect());
+    if (!Option.isEmpty()) DrawPanel(p, OptionRect(), Option, e->rect());
+}
+
+void TStatusBar::DrawPanel(QPainter& p, const QRect& r, const QString& text, const QRect& dirty) {
+    if (!r.intersects(dirty)) return;
+    qDrawShadePanel(&p, r, palette(), /*sunken=*/true, 1);
+    const QRect textArea = r.adjusted(TextIndent, 1, -1, -1);
+    p.setClipRect(textArea);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    p.setClipping(false);
 }
 
 void TStatusBar::resizeEvent(QResizeEvent*) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+class QPainter;
 class QSizeGrip;
 
 namespace skimby {
@@ -33,7 +34,9 @@ class TPanel : public QWidget {
 // A status bar of two panels of fixed widths, each showing one line of
 // text, and a size grip. Setting a text repaints only its panel and never
 // changes the window's layout, so a text that changes many times a second
-// costs little.
+// costs little. What the options have to say (a filter that is on, the
+// radio's answer) goes in a third panel over the rest of the bar, drawn
+// only while it has a text.
 class TStatusBar : public QWidget {
   public:
     static constexpr int PanelCount = 2;
@@ -46,13 +49,21 @@ class TStatusBar : public QWidget {
     const QString& PanelText(int panel) const { return Texts.at(panel); }
     void SetPanelText(int panel, const QString& text);
 
+    const QString& OptionText() const { return Option; }
+    void SetOptionText(const QString& text);
+    // The third panel's rectangle: from the last panel to the size grip.
+    QRect OptionRect() const;
+
   protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
   private:
+    void DrawPanel(QPainter& p, const QRect& r, const QString& text, const QRect& dirty);
+
     std::array<int, PanelCount> Widths;
     std::array<QString, PanelCount> Texts;
+    QString Option;
     QSizeGrip* Grip;
 };
 

@@ -381,4 +381,19 @@ std::string TForm1::PanelText(int panel) const {
     return StatusBar1->PanelText(panel).toLatin1().toStdString();
 }
 
+void TForm1::SetOptionStatus(TOptionSlot slot, std::string_view text) {
+    OptionTexts.at(static_cast<int>(slot)) = text;
+    std::string shown;
+    for (const std::string& part : OptionTexts) {
+        if (part.empty()) continue;
+        if (!shown.empty()) shown += "  ";
+        shown += part;
+    }
+    StatusBar1->SetOptionText(QString::fromLatin1(shown));
+}
+
+std::string TForm1::OptionStatus() const {
+    return StatusBar1->OptionText().toLatin1().toStdString();
+}
+
 }  // namespace skimby

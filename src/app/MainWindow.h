@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +100,13 @@ class TForm1 : public QWidget, public TSettingsWindow, public TStatusPanel {
     void SetPanelText(int panel, std::string_view text) override;
     std::string PanelText(int panel) const;
 
+    // What an option has to say (a filter that is on, the radio's answer),
+    // in the status bar's third panel; each option has a slot of its own,
+    // shown side by side. An empty text clears the slot.
+    enum class TOptionSlot { Filter, Radio, Count };
+    void SetOptionStatus(TOptionSlot slot, std::string_view text);
+    std::string OptionStatus() const;
+
     // What the window keeps, for the program's start and for tests.
     const std::string& SettingsFile() const { return SettingsPath; }
     bool SoundOn() const { return Spots.SoundOn(); }
@@ -156,6 +164,7 @@ class TForm1 : public QWidget, public TSettingsWindow, public TStatusPanel {
     TTelnetLink* Telnet1;  // owned by Environment
     TTextFetcher* HTTP;    // owned by Environment
 
+    std::array<std::string, static_cast<int>(TOptionSlot::Count)> OptionTexts;
     TCallsign* Callsign = nullptr;
     TPaintPacer* Pacer;
     bool OnTopFlag = true;  // on until the settings say otherwise
